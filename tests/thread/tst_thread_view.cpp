@@ -1,1 +1,614 @@
-int main(){}
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "Thread/ThreadScene.h"
+#include "Thread/ThreadView.h"
+#include "support/TemporaryHome.h"
+
+using namespace Qt::StringLiterals;
+using namespace nubble;
+
+namespace {
+
+const QString sample = uR"(# A title
+
+Some **bold** words, `code` and a [link](https://example.org/a) in a line.
+
+1. first
+2. second
+   - [x] inside
+   ```sh
+   echo "a"
+     echo "b"
+   ```
+
+> A quote
+> of two lines
+
+| Name | Value |
+|------|------:|
+| one  | `1`   |
+| two  | 2     |
+
+---
+The end, and <b>more</b> at http://example.org.
+)"_s;
+
+ThreadMessage question(const QString &text)
+{
+    return {ThreadMessage::Kind::Question, text, {}, {}};
+}
+
+ThreadMessage reply(const QString &text = {})
+{
+    return {ThreadMessage::Kind::Reply, text, {}, {}};
+}
+
+QString clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class TestThreadView : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ThreadView> m_view;
+
+    ThreadScene &scene() { return m_view->scene(); }
+    ThreadLayout &layout() { return scene().layout(); }
+    int rows() { return scene().rows().count(); }
+    BlockDocument &document(int row) { return *layout().row(row).document; }
+
+    // What the timer does, without waiting for it.
+    void frame()
+    {
+        scene().takeIn();
+        scene().takeIn(); // what was held back for a frame
+    }
+    void show(const QString &text)
+    {
+        m_view->clear();
+        m_view->append(reply(text));
+        frame();
+    }
+    QStringList rendered()
+    {
+        QStringList texts;
+        for (int row = 0; row < rows(); ++row)
+            texts.append(document(row).toPlainText());
+        return texts;
+    }
+    // In the view; before the n-th character of a row.
+    QPoint at(int row, int offset)
+    {
+        const QRectF rect = document(row).rects({offset, offset + 1}).value(0);
+        return QPoint(qCeil(rect.left()), qRound(rect.center().y())) + layout().row(row).box.text
+            + QPoint(0, layout().yOf(row));
+    }
+    QPoint at(const ThreadTarget &target)
+    {
+        return ThreadTargets::rects(layout(), target).value(0).center() + QPoint(0, layout().yOf(target.row));
+    }
+    void press(Qt::MouseButton button, const QPoint &point, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(m_view->viewport(), button, modifiers, point);
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        press(Qt::LeftButton, from);
+        QMouseEvent move(
+            QEvent::MouseMove, to, m_view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view->viewport(), &move);
+        QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, to);
+    }
+    QString copied()
+    {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(m_view.get(), Qt::Key_C, Qt::ControlModifier);
+        return clipboard();
+    }
+    QList<ThreadTarget> targets()
+    {
+        QList<ThreadTarget> all;
+        for (int row = 0; row < rows(); ++row)
+            all += ThreadTargets::ofRow(scene().rows(), layout(), row);
+        return all;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_view = std::make_unique<ThreadView>();
+        m_view->resize(420, 400);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void showsMarkdown()
+    {
+        show(sample);
+        const QStringList expected{
+            u"A title"_s,
+            u"Some bold words, code and a link in a line."_s,
+            u"first"_s,
+            u"second"_s,
+            u"inside"_s,
+            u"echo \"a\"\n  echo \"b\""_s,
+            u"A quote of two lines"_s,
+            u"\nName\nValue\none\n1\ntwo\n2\n"_s,
+            u""_s,
+            u"The end, and <b>more</b> at http://example.org."_s};
+        QCOMPARE(rendered(), expected);
+    }
+
+    void streamedInPiecesIsWhatComesAtOnce()
+    {
+        show(sample);
+        const QStringList whole = rendered();
+        QRandomGenerator random(3);
+        for (int round = 0; round < 10; ++round) {
+            show({});
+            for (qsizetype at = 0; at < sample.size();) {
+                const qsizetype length = 1 + random.bounded(round < 3 ? 3 : 80);
+                m_view->appendText(QStringView(sample).sliced(at).left(length));
+                at += length;
+                scene().takeIn();
+            }
+            m_view->finishLast();
+            QCOMPARE(rendered(), whole);
+        }
+    }
+
+    void keepsWhatIsTheSameInANewText()
+    {
+        show(sample);
+        const qsizetype before = BlockDocument::importedCharacters();
+        const auto *kept = &document(1);
+        m_view->setText(sample);
+        frame();
+        QCOMPARE(BlockDocument::importedCharacters(), before);
+        m_view->setText(QString(sample).replace(u"of two"_s, u"of some"_s));
+        frame();
+        QCOMPARE(&document(1), kept);
+        QCOMPARE(document(6).toPlainText(), u"A quote of some lines"_s);
+        m_view->setText(u"Short"_s);
+        frame();
+        QCOMPARE(rendered(), QStringList{u"Short"_s});
+        m_view->removeLast();
+        QCOMPARE(rows(), 0);
+    }
+
+    void holdsBackWhatMayTurnForAFrame()
+    {
+        const auto shown = [this](const QString &text) {
+            m_view->appendText(text);
+            scene().takeIn();
+            return rendered().join(u'/');
+        };
+        show(u"Text\n\n"_s);
+        QCOMPARE(shown(u"``"_s), u"Text"_s);
+        QCOMPARE(shown(u"`"_s), u"Text/"_s); // a fence
+        show(u"Text\n\n"_s);
+        QCOMPARE(shown(u"| a | b |"_s), u"Text"_s);
+        QCOMPARE(shown(u"\n|---|---|\n| c"_s), u"Text/\na\nb\n"_s);
+        QCOMPARE(shown(u""_s), u"Text/\na\nb\nc\n\n"_s); // nothing more has come
+    }
+
+    void aFrameCostsTheSameHoweverLongTheReply_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("paragraphs") << u""_s << u"Some **bold** words\nin two lines.\n\n"_s;
+        QTest::newRow("list") << u""_s << u"- one\n  - two\n"_s;
+        QTest::newRow("table") << u"|a|b|\n|-|-|\n"_s << u"|c|d|\n"_s;
+        QTest::newRow("fence") << u"```\n"_s << u"code code\n"_s;
+        QTest::newRow("line") << u""_s << u"words words "_s;
+        QTest::newRow("lines") << u""_s << u"words words\n"_s;
+        QTest::newRow("word") << u""_s << u"word"_s;
+    }
+    void aFrameCostsTheSameHoweverLongTheReply()
+    {
+        QFETCH(const QString, opening);
+        QFETCH(const QString, sample);
+        show(opening);
+        const auto dearest = [&](qsizetype until) {
+            m_view->appendText(sample.repeated(until / sample.size()));
+            frame();
+            qsizetype most = 0;
+            for (int i = 0; i < 60; ++i) {
+                const qsizetype before = BlockDocument::importedCharacters();
+                m_view->appendText(sample.repeated(200 / sample.size()));
+                scene().takeIn();
+                most = std::max(most, BlockDocument::importedCharacters() - before);
+            }
+            return most;
+        };
+        const qsizetype early = dearest(200);
+        const qsizetype late = dearest(400'000);
+        QVERIFY2(late <= early * 3 / 2 + 2048, qPrintable(u"%1 then %2"_s.arg(early).arg(late)));
+        QVERIFY(layout().documentCount() < 200);
+    }
+
+    void survivesWhatIsMeant_data()
+    {
+        QTest::addColumn<QString>("text");
+        const auto add = [](const char *name, const QString &part, int times) {
+            QTest::newRow(name) << part.repeated(times);
+        };
+        add("links", u"[a](http://b.c) "_s, 10'000);
+        add("emphasis", u"*a**a*"_s, 40'000);
+        add("one list", u"- a\n"_s, 40'000);
+        add("deep list", u"- "_s, 10'000);
+        add("rows", u"|a|b|\n|---|---|\n|c|d|\n"_s, 4000);
+        add("columns", u"|"_s.repeated(400) + u"\n"_s + u"|---"_s.repeated(399) + u"\n1|2\n"_s, 20);
+        add("definitions", u"[a]: http://b\n[a]\n"_s, 5000);
+        add("one word", u"x"_s, 200'000);
+        add("accents", u"a\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"_s,
+            10'000);
+        add("quotes", u">"_s, 50'000);
+        add("brackets", u"["_s, 50'000);
+        add("entities", u"&amp;&lt;&#8238;"_s, 2000);
+        add("frames", u"\uFDD0a\uFDD1\uFFFC\u2029"_s, 5000);
+        add("pictures", u"![a](b.png)"_s, 5000);
+        add("nothing", QString(u'\0') + u"a\n"_s, 5000);
+        add("directions", u"\u202Ea\u2066b "_s, 5000);
+        add("half characters", QString(QChar(0xD83D)) + u"a"_s + QChar(0xDE00), 5000);
+    }
+    void survivesWhatIsMeant()
+    {
+        QFETCH(const QString, text);
+        show({});
+        const std::clock_t start = std::clock();
+        for (qsizetype at = 0; at < text.size(); at += 5000) {
+            m_view->appendText(QStringView(text).sliced(at).left(5000));
+            scene().takeIn();
+            if (at % 100'000 == 0)
+                m_view->grab();
+        }
+        m_view->finishLast();
+        scene().scrollTo(0);
+        scene().scrollTo(layout().maximum() / 2);
+        m_view->grab();
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        QVERIFY2(seconds < 20, qPrintable(QString::number(seconds))); // minutes or more, were there no bounds
+    }
+
+    void opensNoFileThatAReplyNames()
+    {
+        const TemporaryHome home;
+        const QString path = home.write(u"picture.png"_s, "no picture");
+        const int watch = ::inotify_init1(IN_NONBLOCK);
+        ::inotify_add_watch(watch, qPrintable(path), IN_OPEN | IN_ACCESS);
+        show(u"![the plan](%1) [![in](file://%1)](https://a.b) <img src='%1'>\n\n|![x](%1)|\n|---|\n"_s.arg(
+            path));
+        m_view->grab();
+        QCOMPARE(rendered().first(), u"the plan in <img src='%1'>"_s.arg(path));
+        char events[1024];
+        QCOMPARE(::read(watch, events, sizeof events), -1);
+        ::close(watch);
+    }
+
+    void linksLeadOnlyWhereTheyMay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("https") << u"[a](https://b.c/d?e=f)"_s << QUrl(u"https://b.c/d?e=f"_s);
+        QTest::newRow("bare") << u"http://b.c"_s << QUrl(u"http://b.c"_s);
+        QTest::newRow("mail") << u"[*a* b](mailto:a@b.c)"_s << QUrl(u"mailto:a@b.c"_s);
+        QTest::newRow("in a table") << u"|a|\n|-|\n|[b](http://c.d)|"_s << QUrl(u"http://c.d"_s);
+        for (const QString &bad :
+             {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s, u"vscode://a/b"_s, u"a.html"_s, u"//b.c"_s,
+              u"data:text/html,a"_s, u"http:///a"_s, u"#a"_s})
+            QTest::newRow(qPrintable(bad)) << u"[a](%1)"_s.arg(bad) << QUrl();
+    }
+    void linksLeadOnlyWhereTheyMay()
+    {
+        QFETCH(const QString, text);
+        QFETCH(const QUrl, url);
+        QSignalSpy activated(m_view.get(), &ThreadView::linkActivated);
+        QSignalSpy hovered(m_view.get(), &ThreadView::linkHovered);
+        show(text);
+        QCOMPARE(targets().size(), url.isEmpty() ? 0 : 1);
+        if (url.isEmpty())
+            return;
+        const QPoint point = at(targets().first());
+        QTest::mouseMove(m_view->viewport(), point);
+        QTRY_COMPARE(hovered.value(0), QVariantList{url});
+        QCOMPARE(m_view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        drag(point, point + QPoint(0, 60)); // which marks text
+        QCOMPARE(activated.count(), 0);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(activated.value(0), QVariantList{url});
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(activated.count(), 2);
+    }
+
+    void showsAddressesAsTheyAre()
+    {
+        const QUrl url(u"https://user:secret@b.c/%E2%80%AEgpj\u202Ea?"_s + u"x"_s.repeated(1000));
+        const QString shown = shownLink(url);
+        QVERIFY(shown.startsWith(u"https://user@b.c/"_s));
+        QVERIFY(!shown.contains(u'\u202E'));
+        QCOMPARE(shown.size(), 300);
+    }
+
+    void followsTheEndUntilTheUserScrollsUp()
+    {
+        QScrollBar *bar = m_view->verticalScrollBar();
+        show(sample.repeated(10));
+        QCOMPARE(bar->value(), bar->maximum());
+        m_view->appendText(sample);
+        frame();
+        QCOMPARE(bar->value(), bar->maximum());
+        const auto *jump = m_view->findChild<QAbstractButton *>();
+        QVERIFY(!jump->isVisible());
+
+        bar->setValue(bar->value() - 100);
+        const auto top = layout().shown().front();
+        m_view->appendText(sample.repeated(3));
+        frame();
+        QCOMPARE(layout().yOf(top.row), top.y);
+        QVERIFY(jump->isVisible());
+        bar->setValue(bar->maximum());
+        m_view->appendText(sample);
+        frame();
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(0);
+        QCOMPARE(layout().shown().front().row, 0);
+        m_view->append(question(u"More?"_s));
+        frame();
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void whatIsReadDoesNotSlip()
+    {
+        show(sample.repeated(300));
+        scene().scrollTo(layout().maximum() / 2);
+        for (int i = 0; i < 200; ++i) {
+            const auto read = layout().shown().at(layout().shown().size() / 2);
+            const int step = i < 100 ? -37 : 53;
+            scene().scrollBy(step);
+            QCOMPARE(layout().yOf(read.row), read.y - step);
+        }
+        m_view->resize(300, 400);
+        const int row = layout().shown().front().row;
+        m_view->resize(500, 400);
+        QCOMPARE(layout().shown().front().row, row);
+        QTest::keyClick(m_view.get(), Qt::Key_Home);
+        QCOMPARE(layout().value(), 0);
+        QTest::keyClick(m_view.get(), Qt::Key_End);
+        QVERIFY(layout().follows());
+    }
+
+    void theFooterScrollsBelowTheText()
+    {
+        show(sample.repeated(3));
+        const int maximum = m_view->verticalScrollBar()->maximum();
+        auto *dots = new QLabel(u"…"_s);
+        dots->setFixedHeight(40);
+        m_view->setFooter(dots);
+        QVERIFY(m_view->verticalScrollBar()->maximum() >= maximum + 40);
+        QVERIFY(m_view->viewport()->rect().contains(dots->geometry()));
+        dots->setFixedHeight(90);
+        QTRY_VERIFY(m_view->verticalScrollBar()->maximum() >= maximum + 90);
+        m_view->setFooter(nullptr);
+        QCOMPARE(m_view->verticalScrollBar()->maximum(), maximum);
+        m_view->setFooter(dots);
+        QVERIFY(dots->isVisible());
+        delete dots;
+        QCOMPARE(m_view->verticalScrollBar()->maximum(), maximum);
+    }
+
+    void copiesCodeAndRepliesAsTheyWereWritten()
+    {
+        QString code;
+        for (int i = 0; i < 1000; ++i)
+            code += u"  line *%1*\n"_s.arg(i);
+        const QString text = u"Do:\n```sh\n%1```\nend"_s.arg(code);
+        show(text);
+        QCOMPARE(targets().size(), 1); // what is not finished cannot be copied whole
+        m_view->finishLast();
+        scene().scrollTo(0);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at(targets().first()));
+        QCOMPARE(clipboard(), code.chopped(1));
+        scene().scrollToEnd();
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at(targets().last()));
+        QCOMPARE(clipboard(), text);
+        show(u"> 1. a\n>    ```\n>    b\n>      c\n>    ```"_s);
+        scene().activate(targets().first());
+        QCOMPARE(clipboard(), u"b\n  c"_s);
+    }
+
+    void selectsWithTheMouse()
+    {
+        m_view->append(question(u"One two three"_s));
+        m_view->append(reply(u"Some **bold** words\n\n1. first\n2. second\n\n|a|b|\n|-|-|\n|c|d|\n"_s));
+        frame();
+        drag(at(0, 4), at(2, 4));
+        QCOMPARE(copied(), u"two three\n\nSome bold words\n\n1. firs"_s);
+        const QClipboard *all = QGuiApplication::clipboard();
+        QCOMPARE(all->text(QClipboard::Selection), all->supportsSelection() ? copied() : QString());
+        drag(at(1, 8), at(1, 0) - QPoint(100, 0));
+        QCOMPARE(copied(), u"Some bol"_s);
+        QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, at(1, 6));
+        QCOMPARE(copied(), u"bold"_s);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at(1, 6));
+        QCOMPARE(copied(), u"Some bold words"_s);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, at(0, 1));
+        QCOMPARE(copied(), u""_s);
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(0, 8));
+        QVERIFY(copied().startsWith(u"ne two"_s));
+        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(copied(), u"One two three\n\nSome bold words\n\n1. first\n2. second\n\na\tb\nc\td"_s);
+        m_view->grab(); // painting it
+    }
+
+    void selectsWithTheKeyboard()
+    {
+        show(u"One two\n\nthree *four*\n\nfive"_s);
+        const auto key = [this](Qt::Key which, Qt::KeyboardModifiers more = {}) {
+            QTest::keyClick(m_view.get(), which, Qt::ShiftModifier | more);
+        };
+        key(Qt::Key_Right);
+        QCOMPARE(copied(), u"O"_s);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(copied(), u"One "_s);
+        key(Qt::Key_End);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QCOMPARE(copied(), u"One two\n\nt"_s);
+        key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(copied(), u"One two\n\nthree four\n\nfive"_s);
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Left);
+        QCOMPARE(copied(), u"One two\n\nthree four"_s);
+        key(Qt::Key_Up);
+        QVERIFY(copied().startsWith(u"One two"_s));
+    }
+
+    void aSelectionSurvivesStreaming()
+    {
+        show(u"First\n\nSecond part"_s);
+        drag(at(0, 2), at(1, 6));
+        m_view->appendText(u" and *more*\n\nThird"_s);
+        frame();
+        QCOMPARE(copied(), u"rst\n\nSecond"_s);
+        m_view->setText(u"First\n\nSe"_s);
+        frame();
+        QCOMPARE(copied(), u"rst\n\nSe"_s);
+        m_view->setText(u"F"_s);
+        frame();
+        (void)copied();
+        m_view->clear();
+        QCOMPARE(copied(), u""_s);
+    }
+
+    void everythingIsCopiedAsItWasWrittenWhenItIsVeryLong()
+    {
+        const QString text = sample.repeated(200);
+        show(text);
+        const qsizetype before = BlockDocument::importedCharacters();
+        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(copied(), text);
+        QVERIFY(BlockDocument::importedCharacters() - before < 5000);
+    }
+
+    void dragsOverAnEdgeScroll()
+    {
+        show(sample.repeated(5));
+        press(Qt::LeftButton, at(rows() - 1, 3));
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, -80), QPointF(), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view->viewport(), &move);
+        QTRY_COMPARE(scene().selection().cursor.row, 0);
+        QTest::mouseRelease(m_view->viewport(), Qt::LeftButton);
+    }
+
+    void tabGoesThroughWhatCanBeClickedAndOut()
+    {
+        QWidget window;
+        QWidget before(&window);
+        auto *view = new ThreadView(&window);
+        QWidget after(&window);
+        before.setFocusPolicy(Qt::StrongFocus);
+        after.setFocusPolicy(Qt::StrongFocus);
+        view->resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        view->append(reply(u"[a](http://a.b)\n\n"_s + u"text\n\n"_s.repeated(300) + u"```\ncode\n```\n"_s));
+        view->finishLast();
+        view->scene().scrollTo(0);
+        const auto key = [&](Qt::Key which) { QTest::keyClick(QApplication::focusWidget(), which); };
+        const auto row = [&] { return view->scene().focused() ? view->scene().focused()->row : -1; };
+        before.setFocus();
+        QList<int> forward;
+        for (key(Qt::Key_Tab); view->hasFocus(); key(Qt::Key_Tab))
+            forward.append(row());
+        QCOMPARE(forward, (QList{-1, 0, 301, 301}));
+        QCOMPARE(QApplication::focusWidget(), &after);
+        QVERIFY(view->scene().layout().yOf(301) < 200);
+        QList<int> backward;
+        for (key(Qt::Key_Backtab); view->hasFocus(); key(Qt::Key_Backtab))
+            backward.append(row());
+        QCOMPARE(backward, (QList{301, 301, 0}));
+        QCOMPARE(QApplication::focusWidget(), &before);
+    }
+
+    void assistiveTechnologyReadsItAndHearsOfAnEnd()
+    {
+        QSignalSpy activated(m_view.get(), &ThreadView::linkActivated);
+        show(sample);
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(m_view.get());
+        QCOMPARE(view->role(), QAccessible::Document);
+        QCOMPARE(view->childCount(), rows());
+        QCOMPARE(view->child(0)->role(), QAccessible::Heading);
+        QCOMPARE(view->child(3)->role(), QAccessible::ListItem);
+        QCOMPARE(view->child(3)->text(QAccessible::Name), u"2. second"_s);
+        QCOMPARE(view->indexOfChild(view->child(3)), 3);
+        QCOMPARE(view->child(5)->textInterface()->text(0, 8), u"echo \"a\""_s);
+        QAccessibleInterface *link = view->child(1)->child(0);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), u"link"_s);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(activated.count(), 1);
+        view->child(5)->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(clipboard().startsWith(u"echo"_s));
+        const QPoint middle = view->child(rows() - 1)->rect().center();
+        QCOMPARE(view->childAt(middle.x(), middle.y()), view->child(rows() - 1));
+        m_view->append(question(u"Why?"_s));
+        m_view->append(reply(u"Because *it* is"_s));
+        frame();
+        QCOMPARE(view->childCount(), rows());
+        m_view->finishLast();
+        QCOMPARE(view->child(rows())->role(), QAccessible::Notification);
+        QCOMPARE(view->child(rows())->text(QAccessible::Name), u"Because it is"_s);
+        QAccessibleInterface *last = view->child(rows() - 1);
+        m_view->clear();
+        QVERIFY(!last->isValid());
+        QCOMPARE(view->childCount(), 0);
+    }
+
+    void keepsNothingLaidOutWhileItIsHidden()
+    {
+        show(sample.repeated(20));
+        QVERIFY(layout().documentCount() > 0);
+        m_view->hide();
+        QCOMPARE(layout().documentCount(), std::size_t(0));
+        m_view->appendText(u"\n\nmore"_s);
+        QTest::qWait(50);
+        QCOMPARE(layout().documentCount(), std::size_t(0));
+        m_view->show();
+        QTRY_COMPARE(document(rows() - 1).toPlainText(), u"more"_s);
+    }
+
+    void paintsOnceAFrameHoweverMuchArrives()
+    {
+        show(u"text "_s);
+        QCoreApplication::processEvents();
+        QSignalSpy changed(&scene(), &ThreadScene::changed);
+        for (int i = 0; i < 1000; ++i)
+            m_view->appendText(u"word "_s);
+        QTRY_VERIFY(changed.count() > 0);
+        QCOMPARE(changed.count(), 1);
+        QTRY_VERIFY(document(rows() - 1).toPlainText().endsWith(u"word"_s));
+    }
+};
+
+QTEST_MAIN(TestThreadView)
+#include "tst_thread_view.moc"
